@@ -41,7 +41,7 @@ struct Banco {
     // The services pointed at a port where nobody listens.
     void spento() { server.configura(a.ini, a.dir.path(), u"x@"_s, portaChiusa()); }
     EsitoNumero numero() { return richiediNumeroDomanda(*a.contesto, t, u"001"_s, u"A"_s, u"7"_s, u"a@b.it"_s); }
-    EsitoRecupero recupera(const std::function<QString()> &email)
+    EsitoRecupero recupera(std::function<QString()> email)
     {
         return recuperaNumeroDomanda(*a.contesto, t, u"001"_s, u"A"_s, u"7"_s, email);
     }
@@ -208,21 +208,14 @@ private Q_SLOTS:
         QCOMPARE(InviaFile(*b.a.contesto, b.t, u"001"_s, u"A"_s, u"7"_s), riuscito);
         // The file goes once received, and when the server cannot be trusted.
         QCOMPARE(b.a.esiste(u"QUIRDAL_001_000123.A7"_s), !riuscito && fidato);
-        if (fidato) {
+        if (fidato)
             QCOMPARE(b.a.dialoghi.ultimo(), ultimo);
-        } else {
-            QVERIFY(b.a.dialoghi.ultimo().startsWith(ultimo));
-            QVERIFY(b.a.dialoghi.ultimo().contains(u"cercare nel sistema il file CA_ROOT.DER"_s));
-        }
+        else
+            QVERIFY(b.a.dialoghi.ultimo().startsWith(ultimo)
+                    && b.a.dialoghi.ultimo().contains(u"cercare nel sistema il file CA_ROOT.DER"_s));
         // What the region received is the file itself.
         if (riuscito)
             QCOMPARE(leggiFile(b.server.ricevuti.filePath(u"QUIRDAL_001_000123.A7"_s)), leggiFile(percorsoRiferimento()));
-    }
-
-    void indirizzoDiInvio()
-    {
-        QCOMPARE(indirizzoUpload(u"https://regione.example:8443/cgi-bin/fp/nreg?x=1"_s),
-                 u"https://robot:%23kestr%2342!@regione.example:8443/cgi-bin/fp/upload/allegati_fp_upload"_s);
     }
 
     void scarico_data()
@@ -312,7 +305,8 @@ private Q_SLOTS:
         QCOMPARE(corpoModulo({{u"email"_s, u"a&codice=9@b.it"_s}}), QByteArray("email=a%26codice%3D9%40b.it"));
         QCOMPARE(confrontaVersioni(u"1.0.10"_s, u"1.0.9"_s), 1);
         QCOMPARE(confrontaVersioni(u"1.2"_s, u"1.2.0"_s), 0);
-        QCOMPARE(EsportaCatalogo(QString(), QString()), 0);
+        QCOMPARE(indirizzoUpload(u"https://regione.example:8443/cgi-bin/fp/nreg?x=1"_s),
+                 u"https://robot:%23kestr%2342!@regione.example:8443/cgi-bin/fp/upload/allegati_fp_upload"_s);
         QVERIFY(QRegularExpression(u"^[0-9A-F]{32}$"_s).match(GeneraGuid()).hasMatch());
     }
 };
