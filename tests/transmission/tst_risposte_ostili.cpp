@@ -88,8 +88,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contenitore");
         QTest::addColumn<bool>("operatori");
         QTest::addColumn<QString>("messaggio");
-        const QString nome =
-            u"La risposta del server contiene un nome di file non ammesso: %1. Nessun file è stato scritto."_s;
+        const QString nome = u"La risposta del server contiene un nome di file non ammesso: %1. Nessun file è stato scritto."_s;
         const QString trasmissione = u"Si è verificato un errore in trasmissione, %1 : …"_s;
         const QString nessuno = u"… Nessun file è stato scritto."_s;
         auto riga = [](const char *n, const QStringList &opzioni, const QByteArray &contenitore, const QString &messaggio,
@@ -132,8 +131,8 @@ private Q_SLOTS:
     {
         const QByteArray fuga = "quirdal-fuga-" + QFileInfo(QDir::tempPath()).fileName().toLatin1()
             + QByteArray::number(QCoreApplication::applicationPid());
-        Banco b({}, tabella("PROVINCE.TXT", "#001#,#AL#,#ALFA#,#01#\r\n #x/../../" + fuga + "\r\n")
-                        + tabella("Aggiorna.Tab", ""));
+        Banco b({},
+                tabella("PROVINCE.TXT", "#001#,#AL#,#ALFA#,#01#\r\n #x/../../" + fuga + "\r\n") + tabella("Aggiorna.Tab", ""));
         QVERIFY2(b.scarica(false), qPrintable(b.a.dialoghi.ultimo()));
         QCOMPARE(b.a.leggi(u"Province.txt"_s), "#001#,#AL#,#ALFA#,#01#\r\n#x/../../" + fuga + "\r\n");
         QVERIFY(b.a.esiste(u"aggiorna.tab"_s));
@@ -166,8 +165,7 @@ private Q_SLOTS:
                                             << u"Si è verificato un errore: 401 : …"_s;
         QTest::newRow("tra spazi") << numero(u"%20%2000123%20%0D%0A"_s) << pw << int(EsitoNumero::Ottenuto) << "00123"
                                    << "";
-        QTest::newRow("50 cifre") << numero(QString(50, u'9')) << pw << int(EsitoNumero::Ottenuto) << QString(50, u'9')
-                                  << "";
+        QTest::newRow("50 cifre") << numero(QString(50, u'9')) << pw << int(EsitoNumero::Ottenuto) << QString(50, u'9') << "";
     }
     void numeroDomanda()
     {
@@ -197,8 +195,7 @@ private Q_SLOTS:
         QVERIFY(m.CreaFile(u"001"_s, u"A"_s, u"7"_s));
         QCOMPARE(m.gNomeFileTrasm(), u"QUIRDAL_001_1SHARP,SHARPX .._2.A7"_s);
         const QList<QByteArray> righe = a.leggi(m.gNomeFileTrasm()).split('\n');
-        const QList<QByteArray> attese =
-            test::leggiFile(QUIRDAL_DATI_TEST "/trasmissione/QUIRDAL_001_000123.A7"_L1).split('\n');
+        const QList<QByteArray> attese = test::leggiFile(QUIRDAL_DATI_TEST "/trasmissione/QUIRDAL_001_000123.A7"_L1).split('\n');
         QCOMPARE(righe.size(), attese.size());
         QVERIFY(righe.size() > 1);
         for (qsizetype i = 0; i + 1 < righe.size(); ++i) {
@@ -218,8 +215,8 @@ private Q_SLOTS:
                                         << "Indirizzo del servizio non valido: http://127.0.0.1:27465/cgi-bin/fp/nreg";
         QTest::newRow("numero illeggibile") << "ht tp://127.0.0.1/nreg" << false
                                             << "Indirizzo del servizio non valido: ht tp://127.0.0.1/nreg";
-        QTest::newRow("invio senza server")
-            << "" << true << "Indirizzo del servizio non valido: https:///cgi-bin/fp/upload/allegati_fp_upload";
+        QTest::newRow("invio senza server") << "" << true
+                                            << "Indirizzo del servizio non valido: https:///cgi-bin/fp/upload/allegati_fp_upload";
     }
     void senzaPassword()
     {
@@ -261,8 +258,9 @@ private Q_SLOTS:
         QCOMPARE(b.scarica(false), riuscito);
         QCOMPARE(test::leggiFile(fuori), QByteArray("ESTERNO"));
         if (!riuscito)
-            QCOMPARE(b.a.dialoghi.ultimo(), u"Il file Province.txt della cartella del programma è un collegamento "
-                                            "simbolico e non viene sovrascritto. Nessun file è stato scritto."_s);
+            QCOMPARE(b.a.dialoghi.ultimo(),
+                     u"Il file Province.txt della cartella del programma è un collegamento "
+                     "simbolico e non viene sovrascritto. Nessun file è stato scritto."_s);
         QCOMPARE(b.a.esiste(u"aggiorna.tab"_s), riuscito);
     }
 
@@ -285,8 +283,9 @@ private Q_SLOTS:
         b.t->setMassimoScarico(1024 * 1024);
         const QStringList prima = b.cartella();
         QVERIFY(!b.scarica(false));
-        confronta(b.a.dialoghi.ultimo(), u"Si è verificato un errore in trasmissione, 12152 : La risposta del server "
-                                         "supera il limite di 1048576 byte.…"_s);
+        confronta(b.a.dialoghi.ultimo(),
+                  u"Si è verificato un errore in trasmissione, 12152 : La risposta del server "
+                  "supera il limite di 1048576 byte.…"_s);
         QCOMPARE(b.cartella(), prima);
     }
 
@@ -295,8 +294,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("risposta");
         QTest::addColumn<QString>("messaggio");
-        for (const char *r : {"#abc#def#N#x", "#1.0.0#1.0.12345678901234567890#N#x", "#1..0#1.0.0#M#x", "##1.0.0#N#x",
-                              "#-1.0.0#1.0.0#N#x"})
+        for (const char *r :
+             {"#abc#def#N#x", "#1.0.0#1.0.12345678901234567890#N#x", "#1..0#1.0.0#M#x", "##1.0.0#N#x", "#-1.0.0#1.0.0#N#x"})
             QTest::newRow(r) << r << "Errore di connessione al server. Si consiglia di riprovare in un secondo momento.";
         QTest::newRow("S comunque") << "#abc#def#S#x"
                                     << "La presente versione dell'applicativo ( 1.0.6 ) non è più gestita dalla Regione.\r\n"
@@ -316,10 +315,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("indirizzo");
         QTest::addColumn<QString>("mostrato");
-        QTest::newRow("https") << "https://u:p%23w@regione.example:8443/nreg" << "https://regione.example:8443/nreg";
-        QTest::newRow("senza credenziali") << "https://regione.example/nreg" << "https://regione.example/nreg";
-        QTest::newRow("password con @") << "ht tp://u:p@w@host/x" << "ht tp://host/x";
-        QTest::newRow("senza schema") << "u:pw@host/x" << "host/x";
+        QTest::newRow("https") << "https://u:p%23w@regione.example:8443/nreg"
+                               << "https://regione.example:8443/nreg";
+        QTest::newRow("senza credenziali") << "https://regione.example/nreg"
+                                           << "https://regione.example/nreg";
+        QTest::newRow("password con @") << "ht tp://u:p@w@host/x"
+                                        << "ht tp://host/x";
+        QTest::newRow("senza schema") << "u:pw@host/x"
+                                      << "host/x";
     }
     void indirizzoMostrato()
     {
